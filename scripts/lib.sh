@@ -123,9 +123,11 @@ export WINEPREFIX=$PYXET_TEMPLATE
 # A test may ask for another code page: PYXET_LC_ALL=C.UTF-8 gives 1252 (a Western Windows), hi_IN.UTF-8 65001.
 wine_ja() { unprivileged env LC_ALL="${PYXET_LC_ALL:-ja_JP.UTF-8}" setarch -R "$WINELOADER" "$@"; }
 
-# Wine runs as a Windows user without administrator rights runs. As root, with
-# no capabilities, none to regain: permission bits then refuse root what they
-# refuse anyone, and nothing needs another user or wider access.
+# Wine meets the refusals a Windows user without administrator rights meets
+# (a read-only file, a write-protected folder): as root, it runs without
+# capabilities, none to regain, so permission bits refuse it what they refuse
+# any user. Root's own files stay its to write and delete: the tests write only
+# below build/ (docs/development.md, "Testing", says exactly what it may touch).
 unprivileged() {
     if [ "$(id -u)" -ne 0 ]; then "$@"; else setpriv --no-new-privs --inh-caps=-all --bounding-set=-all "$@"; fi
 }
