@@ -15,7 +15,7 @@ build_preset build/bench-win32.log win32 build/win32 SettingPyxet baseline
 display_start build/bench/xvfb
 wine_start
 mkdir -p build/bench/folder
-timing=$(wine_ja build/win64/bench_driver.exe "$(windows_path build/win64/SettingPyxet.exe)" \
+timing=$(wine_as_user build/win64/bench_driver.exe "$(windows_path build/win64/SettingPyxet.exe)" \
     "$(windows_path build/win64/baseline.exe)" "$(windows_path build/bench/folder)" "$runs")
 
 imports() { x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^\s*DLL Name: //p' | sort | paste -sd ' '; }

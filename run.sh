@@ -22,13 +22,13 @@ PYXET_TESTS=OFF build_preset build/run-build.log "$preset" "build/run/$preset" S
 program=build/run/$preset/SettingPyxet.exe
 echo "== SettingPyxet for $folder: $program, $what"
 
-if [ -n "${DISPLAY:-}" ]; then wine_start && wine_ja "$program" "$(windows_path "$folder")"; exit; fi
+if [ -n "${DISPLAY:-}" ]; then wine_start && wine_as_user "$program" "$(windows_path "$folder")"; exit; fi
 echo "== no display: running on a virtual one; the picture goes to build/screenshot.png"
 display_start build/run/xvfb
 rm -f build/screenshot.bmp  # window_shot writes it only when all went well
 wine_start
 # A Wine virtual desktop draws the title bar; window_shot starts the program.
-wine_ja explorer /desktop=SettingPyxet,480x420 "build/run/$preset/window_shot.exe" 'build\screenshot.bmp' \
+wine_as_user explorer /desktop=SettingPyxet,480x420 "build/run/$preset/window_shot.exe" 'build\screenshot.bmp' \
     "$program" "$(windows_path "$folder")"
 convert build/screenshot.bmp build/screenshot.png
 echo "screenshot: $PYXET_ROOT/build/screenshot.png (cancelled: nothing written)"

@@ -42,10 +42,24 @@ install_missing() {  # PACKAGE...
     echo "   installed in $((SECONDS - t0)) s"
 }
 
+# The locale that gives Wine the ANSI code page CODE_PAGE, the one place they
+# are paired: 932 a Japanese Windows (the default; Wine turns Windows file
+# names into Unix ones through the C library's character set, so without it
+# a Japanese folder is "not found"), 1252 a Western Windows, 65001 Windows'
+# "Unicode UTF-8" option (hi_IN has no ANSI code page of its own).
+PYXET_CODE_PAGES="932 1252 65001"
+locale_of_code_page() {  # CODE_PAGE
+    case $1 in
+    932) echo ja_JP.UTF-8 ;;
+    1252) echo C.UTF-8 ;;
+    65001) echo hi_IN.UTF-8 ;;
+    *) echo "no locale gives the ANSI code page '$1'; known: $PYXET_CODE_PAGES" >&2 && return 1 ;;
+    esac
+}
+
 # What scripts/packages.txt lists for LEVEL (run: building and showing the
 # program; test: all of it), 32-bit Wine where the kernel runs it, and the
-# Japanese locale: Wine turns Windows file names into Unix ones through the
-# C library's character set; without it a Japanese folder is "not found".
+# locales of the code pages: 932's for run, all of them for test.
 ensure_packages() {  # run|test
     case ${1:-} in run | test) ;; *) echo "ensure_packages: run or test, not '${1:-}'" >&2 && return 2 ;; esac
     # shellcheck disable=SC2046  # one package a word
@@ -53,7 +67,9 @@ ensure_packages() {  # run|test
         "$PYXET_ROOT/scripts/packages.txt") || return 1
     # On its own: where the archive cannot give it, why_no_32bit says so and the win32 suite is skipped.
     ! kernel_runs_32bit || install_missing wine32:i386 || echo "== without 32-bit Wine the win32 suite will be skipped"
-    local name && for name in ja_JP $([ "$1" = run ] || echo hi_IN); do  # hi_IN: the tests' code page 65001
+    local code_page name code_pages=$PYXET_CODE_PAGES && [ "$1" = test ] || code_pages=932
+    for code_page in $code_pages; do
+        name=$(locale_of_code_page "$code_page") && name=${name%.UTF-8}
         locale -a 2>/dev/null | grep -qx "$name.utf8" && continue
         echo "== generating the $name.UTF-8 locale" && sudo_if_needed localedef -i "$name" -f UTF-8 "$name.UTF-8"
     done
@@ -117,11 +133,15 @@ display_stop() { if [ -f "$1/pid" ]; then kill "$(cat "$1/pid")" 2>/dev/null || 
 export WINEDEBUG=-all,err+seh,err+virtual WINEDLLOVERRIDES="mscoree,mshtml=" WINELOADER=/usr/lib/wine/wine64
 export WINEPREFIX=$PYXET_TEMPLATE
 
-# With the ANSI code page 932, so Shift_JIS bytes pass the A calls unchanged,
-# and no address randomization: that may start the 64-bit loader's heap on
-# Wine's shared user data, and no process starts ("failed to map ...").
-# A test may ask for another code page: PYXET_LC_ALL=C.UTF-8 gives 1252 (a Western Windows), hi_IN.UTF-8 65001.
-wine_ja() { unprivileged env LC_ALL="${PYXET_LC_ALL:-ja_JP.UTF-8}" setarch -R "$WINELOADER" "$@"; }
+# Runs Wine as a Windows user without administrator rights (unprivileged,
+# below), with the ANSI code page PYXET_CODE_PAGE (none: 932, so Shift_JIS
+# bytes pass the A calls unchanged; a test asks for another), and with no
+# address randomization: that may start the 64-bit loader's heap on Wine's
+# shared user data, and no process starts ("failed to map ...").
+wine_as_user() {
+    local locale && locale=$(locale_of_code_page "${PYXET_CODE_PAGE:-932}") || return 1
+    unprivileged env LC_ALL="$locale" setarch -R "$WINELOADER" "$@"
+}
 
 # Wine meets the refusals a Windows user without administrator rights meets
 # (a read-only file, a write-protected folder): as root, it runs without
@@ -137,9 +157,13 @@ windows_path() { local p; p=$(realpath "$1") && echo "Z:${p//\//\\}"; }
 
 # Runs a Wine command on the template up to three times, its output in the
 # log: on a prefix still being made, Debian's Wine can fail once and pass
-# when repeated ("fixed a temporary directory error").
+# when repeated ("fixed a temporary directory error"). Always in code page
+# 932, whichever code page the test that first needs the template asks for.
 wine_logged() {
-    for _ in 1 2 3; do echo "\$ $*" >>"$PYXET_WINE_LOG" && WINEPREFIX=$PYXET_TEMPLATE wine_ja "$@" >>"$PYXET_WINE_LOG" 2>&1 && return 0; done
+    for _ in 1 2 3; do
+        echo "\$ $*" >>"$PYXET_WINE_LOG" &&
+            WINEPREFIX=$PYXET_TEMPLATE PYXET_CODE_PAGE=932 wine_as_user "$@" >>"$PYXET_WINE_LOG" 2>&1 && return 0
+    done
     return 1
 }
 
@@ -175,7 +199,7 @@ wine_start() {
     wine_prefix || return 1
     wine_stop
     unprivileged wineserver -p >>"$PYXET_WINE_LOG" 2>&1 || true  # fails only when one runs already
-    wine_ja wineboot >>"$PYXET_WINE_LOG" 2>&1
+    wine_as_user wineboot >>"$PYXET_WINE_LOG" 2>&1
 }
 wine_stop() { unprivileged wineserver -k 2>/dev/null || true; unprivileged wineserver -w 2>/dev/null || true; }
 
@@ -202,7 +226,7 @@ why_no_32bit() {
         echo "this machine's kernel cannot run 32-bit x86 programs"
     elif ! package_installed wine32:i386; then
         echo "32-bit Wine (wine32:i386) could not be installed from Debian's archive (build/install.log)"
-    elif [ -z "${quick:-}" ] && { ! wine_prefix || ! wine_ja 'C:\windows\syswow64\hostname.exe' >"$PYXET_ROOT/build/wine32-check.log" 2>&1; }; then
+    elif [ -z "${quick:-}" ] && { ! wine_prefix || ! wine_as_user 'C:\windows\syswow64\hostname.exe' >"$PYXET_ROOT/build/wine32-check.log" 2>&1; }; then
         echo "Wine did not start a 32-bit program (build/wine32-check.log)"
     fi
 }

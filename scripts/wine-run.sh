@@ -19,6 +19,6 @@ case ${1:-} in
     wine_prefix
     unset DISPLAY XAUTHORITY
     if [ -s "$build/xvfb/display" ]; then display_use "$build/xvfb"; fi
-    wine_ja "$@"
+    wine_as_user "$@"
     ;;
 esac
