@@ -1,7 +1,11 @@
 // What the two push buttons do.
+#include "ui/commands.h"
+
 #include "settings/setting_file.h"
 #include "settings/setting_record.h"
 #include "ui/main_window.h"
+
+bool WorkingFolderEntered = true;
 
 namespace {
 

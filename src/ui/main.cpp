@@ -2,9 +2,8 @@
 // command line, create the settings window and its push buttons, and run the
 // message loop.
 #include "ui/command_line.h"
+#include "ui/commands.h"
 #include "ui/main_window.h"
-
-bool WorkingFolderEntered = true;
 
 namespace {
 

@@ -3,6 +3,8 @@
 // to SaveCommand and CancelCommand.
 #include "ui/main_window.h"
 
+#include "ui/commands.h"
+
 HWND RadioButtons[RadioButtonCount];
 
 namespace {
