@@ -9,7 +9,7 @@ runs=${1:-20}
 cd "$PYXET_ROOT"
 ensure_packages test
 export WINEPREFIX=$PYXET_ROOT/build/bench/wineprefix
-trap 'stop_wine_in build/bench' EXIT
+trap 'trap "" INT TERM; stop_wine_in build/bench' EXIT  # to its end, even after a second Ctrl-C
 build_preset build/bench-win64.log win64 build/win64 SettingPyxet baseline bench_driver
 build_preset build/bench-win32.log win32 build/win32 SettingPyxet baseline
 display_start build/bench/xvfb

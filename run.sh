@@ -10,7 +10,7 @@ folder=$(realpath "${1:-.}")
 cd "$PYXET_ROOT"
 ensure_packages run
 export WINEPREFIX=$PYXET_ROOT/build/run/wineprefix
-trap 'stop_wine_in build/run' EXIT
+trap 'trap "" INT TERM; stop_wine_in build/run' EXIT  # to its end, even after a second Ctrl-C
 
 preset=win32 what="the shipped 32-bit program" why=$(why_no_32bit)
 if [ -n "$why" ]; then

@@ -9,7 +9,11 @@ set -euo pipefail
 cd "$PYXET_ROOT"
 started=$SECONDS
 ensure_packages test
-trap 'stop_wine_in build/*/' EXIT  # nothing left running, even after an interrupt
+# Nothing left running, even after an interrupt (bash runs the EXIT trap then
+# too, and a second Ctrl-C no longer cuts it short): the suites first, so that
+# no fixture starts a display or a wineserver after their folders were stopped.
+suite_groups=()
+trap 'trap "" INT TERM; end_groups "${suite_groups[@]}"; stop_wine_in build/*/' EXIT
 
 lines=() passed=0 failed=0 skipped=0
 fail() { lines+=("$1"); failed=$((failed + 1)); }
@@ -33,11 +37,15 @@ if [ -n "$why" ]; then
     fi
 fi
 
-# The suites side by side, each with its own display and Wine prefix.
+# The suites side by side, each with its own display and Wine prefix, and in
+# a process group of its own (set -m), which the trap ends whole.
 for preset in "${suites[@]}"; do
     [ "$preset" != "$skip" ] || continue
     echo "== $preset suite (log: build/$preset-ctest.log)"
-    (t0=$SECONDS && run_ctest "build/$preset-ctest.log" "$preset" && echo $((SECONDS - t0)) >"build/$preset-ctest.time") &
+    set -m
+    (t0=$SECONDS && run_ctest "build/$preset-ctest.log" "$preset" && echo $((SECONDS - t0)) >"build/$preset-ctest.time") </dev/null &
+    suite_groups+=("$!")
+    set +m
 done
 wait
 

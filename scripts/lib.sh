@@ -111,11 +111,15 @@ ctest_failures_told() {  # LOG: what each failed test printed, then CTest's list
 # watch the windows under test or type into them. Xvfb takes every cookie of
 # its -auth file, whatever display an entry names; clients look theirs up by
 # number, added once it is known. DIR keeps the number, the file (its owner's alone), the pid.
+# A display an earlier start left in DIR (ctest --repeat prepares twice) is
+# stopped first. The pid is written before Xvfb leaves the caller's process
+# group, so whoever ends that group finds it.
 display_start() {  # DIR
     local cookie && cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
-    mkdir -p "$1" && rm -f "$1/display" && (umask 077 && : >"$1/auth") && xauth -q -f "$1/auth" add :0 . "$cookie" || return 1
-    setsid Xvfb -displayfd 3 -auth "$1/auth" -screen 0 1024x768x24 -nolisten tcp 3>"$1/display" </dev/null >/dev/null 2>&1 &
-    echo $! >"$1/pid"
+    display_stop "$1"
+    mkdir -p "$1" && (umask 077 && : >"$1/auth") && xauth -q -f "$1/auth" add :0 . "$cookie" || return 1
+    (echo "$BASHPID" >"$1/pid" && exec setsid Xvfb -displayfd 3 -auth "$1/auth" -screen 0 1024x768x24 -nolisten tcp) \
+        3>"$1/display" </dev/null >/dev/null 2>&1 &
     for _ in $(seq 100); do
         [ -s "$1/display" ] && xauth -q -f "$1/auth" add ":$(cat "$1/display")" . "$cookie" && display_use "$1" && return 0
         sleep 0.1
@@ -123,7 +127,26 @@ display_start() {  # DIR
     echo "Xvfb did not start" >&2 && return 1
 }
 display_use() { DISPLAY=":$(cat "$1/display")" XAUTHORITY=$(realpath "$1/auth") && export DISPLAY XAUTHORITY; }  # DIR
-display_stop() { if [ -f "$1/pid" ]; then kill "$(cat "$1/pid")" 2>/dev/null || true; fi; rm -f "$1/pid" "$1/display" "$1/auth"; }
+# Ends the Xvfb of DIR's pid file, if that pid is an Xvfb (a file a crash left
+# may name another process by now), and waits a bounded while for it to go.
+display_stop() {  # DIR
+    local pid state group && pid=$(cat "$1/pid" 2>/dev/null) || pid=""
+    if [ -n "$pid" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = Xvfb ] && kill "$pid" 2>/dev/null; then
+        for _ in $(seq 50); do read_stat "/proc/$pid/stat" || break; sleep 0.1; done
+    fi
+    rm -f "$1/pid" "$1/display" "$1/auth"
+}
+
+# Whether the process of /proc/PID/stat runs; if so, its state and process
+# group go into the caller's variables state and group. Not kill -0: that
+# counts a zombie too, and one whose parent has ended waits for whoever
+# adopted it to collect it, which can take seconds.
+read_stat() {  # /proc/PID/stat
+    local fields
+    read -r fields 2>/dev/null <"$1" || return 1
+    read -r state _ group _ <<<"${fields##*) }"  # after "PID (NAME) "
+    [ "$state" != Z ]
+}
 
 # Quiet, but for what a crash says ("wine: Unhandled ...") and the errors of
 # exceptions and stack overflows, which the tests fail on. Never offer to
@@ -208,6 +231,24 @@ wine_stop() { unprivileged wineserver -k 2>/dev/null || true; unprivileged wines
 # to a user of their own.
 own_test_folders() {  # BUILD_DIR
     [ "$(id -u)" -ne 0 ] || find "$1/e2e" "$1/scratch" ! -user 0 -exec chown -h 0:0 {} + 2>/dev/null || true
+}
+
+# Ends the process groups GROUP... (TERM, then KILL after 5 s) and waits until
+# none of their processes runs: a suite started in a group of its own (set -m)
+# then runs no more tests and starts no more fixtures.
+end_groups() {  # GROUP...
+    local signal
+    for signal in TERM KILL; do
+        kill -"$signal" -- "${@/#/-}" 2>/dev/null || true
+        for _ in $(seq 50); do groups_run "$@" || return 0; sleep 0.1; done
+    done
+}
+groups_run() {  # GROUP...: whether a process of theirs still runs
+    local stat state group
+    for stat in /proc/[0-9]*/stat; do
+        if read_stat "$stat" && [[ " $* " == *" $group "* ]]; then return 0; fi
+    done
+    return 1
 }
 
 # Ends the wineserver and the display of each build folder DIR, so nothing is

@@ -15,7 +15,7 @@ rm -rf "$out"
 git clone -q "$PYXET_ROOT" "$scratch"
 cd "$scratch"
 mkdir build; cp -a "$PYXET_TEMPLATE" build/wineprefix  # so it is not made again
-trap 'stop_wine_in "$scratch"/build/*/' EXIT
+trap 'trap "" INT TERM; stop_wine_in "$scratch"/build/*/' EXIT  # to its end, even after a second Ctrl-C
 
 # Builds and runs the suites (or one TEST of one PRESET) up to the first
 # failure, leaving out fuzzing and the second build; prints "PRESET TEST" of

@@ -21,14 +21,19 @@ done
 out=build/soak
 rm -rf "$out"; mkdir -p "$out"
 
-busy=()
-trap 'kill "${busy[@]}" 2>/dev/null; stop_wine_in build/win64 build/win32' EXIT
+busy=() suites=()
+trap 'trap "" INT TERM; kill "${busy[@]}" 2>/dev/null; end_groups "${suites[@]}"; stop_wine_in build/win64 build/win32' EXIT
 for _ in $(seq "$(nproc)"); do sh -c 'while :; do :; done' & busy+=($!); done
 echo "== $rounds rounds of ${presets[*]}, all $(nproc) cores busy (about a minute a round)"
 failed_rounds=0
 for round in $(seq "$rounds"); do
     suites=() t0=$SECONDS
-    for preset in "${presets[@]}"; do run_ctest "$out/$preset-$round.log" "$preset" --schedule-random -LE reproducible & suites+=($!); done
+    for preset in "${presets[@]}"; do  # each in a process group of its own, which the trap ends whole
+        set -m
+        run_ctest "$out/$preset-$round.log" "$preset" --schedule-random -LE reproducible </dev/null &
+        suites+=($!)
+        set +m
+    done
     wait "${suites[@]}"
     failures=$(for preset in "${presets[@]}"; do  # "PRESET NAME (HOW)" a line
         [ -n "$(ctest_counts "$out/$preset-$round.log")" ] || echo "$preset (no test result)"
