@@ -136,7 +136,8 @@ TEST_P(FolderOnTheCommandLine, SavesThereOrNowhere)
     std::string target = base;
     if (*row.folderName != '\0') {
         target += std::string("\\") + row.folderName;
-        ASSERT_TRUE(CreateDirectoryA(target.c_str(), nullptr)) << "could not make " << target << ", error " << GetLastError();
+        ASSERT_TRUE(CreateDirectoryA(target.c_str(), nullptr))
+            << "could not make " << target << ", error " << GetLastError();
     }
     if (row.longName != 0) target = base + "\\" + std::string(row.longName, 'x');
     if (row.edge != Edge::None) {

@@ -7,6 +7,7 @@
 #include "driver/program.h"
 #include "driver/windows_seen.h"
 #include "expected.h"
+#include "row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,3 @@ void ClickRadio(const Program& program, int id);
 // The screen shows the window painted once a spot that only the background covers is grey and two captures in a row
 // agree: X draws a moment after the program paints, and not all at once.
 ClientPixels CaptureWhenPainted(HWND window);
-
-// A row's name as GoogleTest prints it after the test's: "Suite.Test/name", which `ctest -R` finds.
-template <typename Row>
-std::string RowName(const testing::TestParamInfo<Row>& info) { return info.param.name; }
