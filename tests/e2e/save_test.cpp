@@ -1,4 +1,4 @@
-// "設定" writes the buttons checked: with none clicked the defaults, and every value reaches its line.
+// "設定" writes the buttons checked: every value reaches its line. (With none clicked, the defaults: the folder rows.)
 #include "steps.h"
 
 #include <vector>
@@ -12,7 +12,6 @@ struct SaveRow {
 };
 
 const SaveRow SaveRows[] = {
-    {"defaults", {}, "", ""},
     {"always_open_and_show", {20, 30}, "NW=first\r\nTitle=quick\r\n", "NW=all\r\nTitle=all\r\n"},
     {"every_other_choice", {10, 21, 40, 50}, "QC=off\r\nNW=first\r\nTitle=quick\r\nMovie=off\r\nPrintP=off\r\n",
      "QC=on\r\nNW=non\r\nTitle=quick\r\nMovie=on\r\nPrintP=on\r\n"},
