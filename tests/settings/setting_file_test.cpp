@@ -1,5 +1,6 @@
 #include "settings/setting_file.h"
 #include "settings/setting_record.h"
+#include "row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -147,7 +148,7 @@ TEST_F(SettingFile, EveryCombinationWritesItsValues)
         Setting.Title = title == 0 ? Setting.TitleAll : Setting.TitleQuick;
         Setting.Movie = movie == 0 ? Setting.MovieOn : Setting.MovieOff;
         Setting.PrintP = printp == 0 ? Setting.PrintPOn : Setting.PrintPOff;
-        ASSERT_TRUE(SaveSettingFile());
+        EXPECT_TRUE(SaveSettingFile());
         const std::string written = ReadBytes("pyxet.ini");
         EXPECT_EQ(ExpectedFile({qcTexts[qc], nwTexts[nw], titleTexts[title], onOff[movie], onOff[printp]}), written)
             << "QC=" << qcTexts[qc] << " NW=" << nwTexts[nw] << " Title=" << titleTexts[title]
@@ -215,8 +216,11 @@ TEST_F(SettingFile, BytesThatReachNoDiskAreReportedAsFailure)
         fs::current_path(folder);
         const bool noDisk = folder == std::string(PYXET_NO_DISK_DIR);
         FILE* plain = noDisk ? fopen("pyxet.ini", "wb") : nullptr;
-        ASSERT_TRUE(!noDisk || (plain && fputs("eof!\r\n", plain) >= 0 && fflush(plain) == 0 && fclose(plain) == 0))
-            << "a plain open, write and fflush already fail in " << folder << ": the flush to the disk is not shown";
+        if (noDisk && !(plain && fputs("eof!\r\n", plain) >= 0 && fflush(plain) == 0 && fclose(plain) == 0)) {
+            ADD_FAILURE() << "a plain open, write and fflush already fail in " << folder
+                          << ": the flush to the disk is not shown";
+            continue;
+        }
         EXPECT_FALSE(SaveSettingFile()) << "nothing reached the disk in " << folder << ", yet the save reported success";
     }
 }
@@ -238,20 +242,22 @@ const HeldFileRow HeldFileRows[] = {
     {"reader_refusing_writers", GENERIC_READ, FILE_SHARE_READ, false},
 };
 
-TEST_F(SettingFile, FileHeldByAnotherProgram)
+class FileHeld : public SettingFile, public testing::WithParamInterface<HeldFileRow> {};
+
+TEST_P(FileHeld, ByAnotherProgram)
 {
-    for (const HeldFileRow& row : HeldFileRows) {
-        SCOPED_TRACE(row.name);
-        WriteBytes("pyxet.ini", "earlier\r\n");
-        HANDLE held = CreateFileA("pyxet.ini", row.access, row.share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                  nullptr);
-        ASSERT_NE(INVALID_HANDLE_VALUE, held);
-        EXPECT_EQ(row.saves, SaveSettingFile());
-        CloseHandle(held);
-        EXPECT_EQ(row.saves ? ExpectedFile({"off", "first", "quick", "off", "off"}) : "earlier\r\n",
-                  ReadBytes("pyxet.ini"));
-    }
+    const HeldFileRow& row = GetParam();
+    WriteBytes("pyxet.ini", "earlier\r\n");
+    HANDLE held =
+        CreateFileA("pyxet.ini", row.access, row.share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    EXPECT_EQ(row.saves, SaveSettingFile());
+    CloseHandle(held);
+    EXPECT_EQ(row.saves ? ExpectedFile({"off", "first", "quick", "off", "off"}) : "earlier\r\n",
+              ReadBytes("pyxet.ini"));
 }
+
+INSTANTIATE_TEST_SUITE_P(, FileHeld, testing::ValuesIn(HeldFileRows), RowName<HeldFileRow>);
 #endif
 
 }  // namespace
