@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # CTest's emulator for the Windows builds: runs a program under Wine in the
 # build folder's own prefix, on the build folder's own display.
-#   wine-run.sh BUILD_DIR --prepare         a display, the prefix and its wineserver (a fixture)
+#   wine-run.sh BUILD_DIR --prepare HOLDER  a display, the prefix, its wineserver and a desktop that HOLDER,
+#                                           a program of ours, keeps open until --finish (a fixture)
 #   wine-run.sh BUILD_DIR --finish          ends them (a fixture)
 #   wine-run.sh BUILD_DIR PROGRAM [ARG...]
 set -euo pipefail
@@ -9,7 +10,10 @@ build=$1 && shift
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 export WINEPREFIX=$build/wineprefix
 case ${1:-} in
---prepare) display_start "$build/xvfb" && own_test_folders "$build" && wine_start ;;
+--prepare)
+    display_start "$build/xvfb" && own_test_folders "$build" && wine_start
+    wine_as_user "$2" </dev/null >>"$PYXET_WINE_LOG" 2>&1 &  # its output would hold CTest's pipe
+    ;;
 --finish) wine_stop && display_stop "$build/xvfb" ;;
 *)
     # win32 (i686): else Wine's garbled failure would be all that CTest shows.
